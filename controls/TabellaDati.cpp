@@ -1,6 +1,11 @@
 #include "controls/TabellaDati.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
+
+int RigheSulloSchermo(const QTableView& tabella) {
+    return tabella.viewport()->height() / qMax(1, tabella.verticalHeader()->defaultSectionSize()) + 1;
+}
 
 TTabellaDati::TTabellaDati(QWidget* parent) : QTableView(parent) { setTabKeyNavigation(false); }
 

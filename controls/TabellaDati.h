@@ -5,6 +5,9 @@
 // around, so the focus never leaves them.
 #include <QTableView>
 
+// The rows the viewport of `tabella` shows at its default row height (the last one in part).
+int RigheSulloSchermo(const QTableView& tabella);
+
 class TTabellaDati : public QTableView {
     Q_OBJECT
 public:

@@ -15,6 +15,9 @@ public:
 
     // Rows fetched at each step while the view scrolls.
     int BatchSize = 200;
+    // Each step asks for two screens of a view that shows `rows` rows, at least 32: the screen
+    // that each opening waits for comes at once, more would only delay it.
+    void SetBatchForScreen(int rows) { BatchSize = qMax(32, 2 * rows); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -149,7 +149,7 @@ QModelIndex TPtqGrid::moveCursor(CursorAction azione, Qt::KeyboardModifiers modi
 
 void TPtqGrid::resizeEvent(QResizeEvent* event) {
     TTabellaDati::resizeEvent(event);
-    FModello->BatchSize = FRighe->RigheDaChiedere();
+    FModello->SetBatchForScreen(RigheSulloSchermo(*this));
 }
 
 void TPtqGrid::MostraMenu(const QPoint& globale) { FMenuInUso->popup(globale); }

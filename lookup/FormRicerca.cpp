@@ -100,6 +100,8 @@ void TFormRicerca::CreaControlli() {
     FModel = new TFbDataSetModel(this);
     FModel->SetDataSet(&FQuery);
     FDBGrid->setModel(FModel);
+    FListaVisibile = FDBGrid->viewport();
+    FListaVisibile->installEventFilter(this);  // each fetch asks for what the list shows
     FDBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FDBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     FDBGrid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -219,6 +221,7 @@ void TFormRicerca::showEvent(QShowEvent* event) {
 }
 
 bool TFormRicerca::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && watched == FListaVisibile) FModel->SetBatchForScreen(RigheSulloSchermo(*FDBGrid));
     if (IsInvio(event)) {
         if (watched == FEditRicerca) {
             EditRicercaInvio();

@@ -71,6 +71,7 @@ private:
     QTimer FTimerRicerca;
     QLineEdit* FEditRicerca = nullptr;
     QTableView* FDBGrid = nullptr;
+    QObject* FListaVisibile = nullptr;  // the list's viewport, compared only: it is not asked while destroyed
     QPushButton* FButtonRitorna = nullptr;
     QPushButton* FButtonAnnulla = nullptr;
     bool FCentrata = false;
