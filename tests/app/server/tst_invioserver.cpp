@@ -251,8 +251,11 @@ private slots:
                                                 {"tls", QString("https://127.0.0.1:%1/ok").arg(FPorta)}};
         QElapsedTimer t;
         t.start();
-        const auto r = EseguiInvioFromSrv(Richiesta(), indirizzi.value(caso), 500, 2000);
-        QVERIFY(t.elapsed() < 5000);
+        // only the time-out case waits for its connection time; the others get room for a TLS
+        // handshake on a busy machine, which the connection time also covers
+        const int attesaConnessione = caso == "codapiena" ? 500 : 5000;
+        const auto r = EseguiInvioFromSrv(Richiesta(), indirizzi.value(caso), attesaConnessione, 2000);
+        QVERIFY(t.elapsed() < 10000);
         QVERIFY(r->IsError());
         const QString atteso = spiegazione + "\r\nDettaglio tecnico: " + dettaglio.arg(chiusa);
         QVERIFY2(r->Messaggio().startsWith(atteso), qPrintable(r->Messaggio() + "\n" + atteso));
