@@ -5,6 +5,7 @@
 #include "grid/ModelloGriglia.h"
 #include "grid/OrdinamentoGriglia.h"
 #include "grid/PtqGrid.h"
+#include "tests/grid/GrigliaProprietario.h"
 #include "tests/support/RecordingBoxes.h"
 #include "tests/support/TestDb.h"
 
@@ -39,29 +40,9 @@ class TestOrdinamentoGriglia : public QObject {
     TFbTransaction FTr{&FDb};
     int FUtente = 10;
 
-    struct TBanco {
-        TFbQuery Query;
-        TPtqGrid Grid;
-    };
-    std::unique_ptr<TBanco> Banco(int utente, const QStringList& sql = Base) {
-        auto b = std::make_unique<TBanco>();
-        b->Query.SetDatabase(&FDb);
-        b->Query.SetTransaction(&FTr);
-        b->Query.SQL = sql;
-        // the owner's before-open handler, as the grid expects it
-        b->Query.BeforeOpen = [g = &b->Grid, q = &b->Query, sql](TFbDataSet*) {
-            if (g->RicercaInCorso()) return;
-            q->SQL = sql;
-            g->SQLIniziale() = sql;
-            g->RecuperaAspettodaStorico();
-        };
-        b->Grid.SetCodiceProgetto(534);
-        b->Grid.SetSituazione(1);
-        b->Grid.SetUtente(utente);
-        b->Grid.SetNomeTabellaQuery("ZELSCANLOGLIGHT");
+    std::unique_ptr<TGrigliaProva> Banco(int utente, const QStringList& sql = Base) {
+        auto b = GrigliaConProprietario(FDb, FTr, sql, utente);
         b->Grid.SetTabellaPiccola(true);
-        b->Grid.SetSorgenteDati(&b->Query);
-        b->Grid.resize(700, 300);
         return b;
     }
     void Marca(int utente, const QString& campo, int posizione, int marca, const QString& origine = {}) {
@@ -74,7 +55,7 @@ class TestOrdinamentoGriglia : public QObject {
                            .arg(marca)
                            .arg(origine.isEmpty() ? "ZELSCANLOGLIGHT." + campo : origine));
     }
-    QStringList Aggiunte(const TBanco& b) const { return b.Query.SQL.mid(Base.size()); }
+    QStringList Aggiunte(const TGrigliaProva& b) const { return b.Query.SQL.mid(Base.size()); }
     QString Marche(int utente) {
         return ValoreSQL(FDb, QString("SELECT LIST(NOMECAMPO || '=' || ORDINAMENTO, ' ') FROM (SELECT NOMECAMPO, ORDINAMENTO "
                                       "FROM STOASP1 WHERE CODICEUTENTE=%1 AND CODICESITUAZIONE=1 AND ORDINAMENTO IS NOT NULL "

@@ -11,6 +11,7 @@
 #include "grid/PtqGrid.h"
 #include "grid/RPtqGrid.h"
 #include "grid/TabelleGriglia.h"
+#include "tests/grid/GrigliaProprietario.h"
 #include "tests/support/RecordingBoxes.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestiTagliati.h"
@@ -475,28 +476,8 @@ class TestPersonalizzaGriglia : public QObject {
     TFbDatabase FDb;
     TFbTransaction FTr{&FDb};
 
-    struct TGriglia {
-        TFbQuery Query;
-        TPtqGrid Grid;
-    };
-    std::unique_ptr<TGriglia> NuovaGriglia() {
-        auto g = std::make_unique<TGriglia>();
-        g->Query.SetDatabase(&FDb);
-        g->Query.SetTransaction(&FTr);
-        g->Query.SQL = QStringList{"SELECT", "  *", "FROM", "  ZELSCANLOGLIGHT"};
-        // the owner's before-open handler, as the grid expects it: it puts the search in force back
-        g->Query.BeforeOpen = [grid = &g->Grid, q = &g->Query](TFbDataSet*) {
-            if (grid->RicercaInCorso()) return;
-            q->SQL = QStringList{"SELECT", "  *", "FROM", "  ZELSCANLOGLIGHT"};
-            grid->SQLIniziale() = q->SQL;
-            grid->RecuperaAspettodaStorico();
-        };
-        g->Grid.SetCodiceProgetto(Progetto);
-        g->Grid.SetSituazione(Situazione);
-        g->Grid.SetUtente(Utente);
-        g->Grid.SetNomeTabellaQuery("ZELSCANLOGLIGHT");
-        g->Grid.SetSorgenteDati(&g->Query);
-        g->Grid.SQLIniziale() = g->Query.SQL;
+    std::unique_ptr<TGrigliaProva> NuovaGriglia() {
+        auto g = GrigliaConProprietario(FDb, FTr, {"SELECT", "  *", "FROM", "  ZELSCANLOGLIGHT"}, Utente, Situazione);
         g->Grid.resize(600, 300);
         g->Grid.show();
         g->Query.Open();

@@ -4,6 +4,7 @@
 #include "db/FbTransaction.h"
 #include "grid/PtqGrid.h"
 #include "grid/RPtqGrid.h"
+#include "tests/grid/GrigliaProprietario.h"
 #include "tests/support/RecordingBoxes.h"
 #include "tests/support/TestDb.h"
 
@@ -27,27 +28,10 @@ class TestRigheGriglia : public QObject {
     TFbTransaction FTr{&FDb};
     int FUtente = 10;
 
-    struct TBanco {
-        TFbQuery Query;
-        TPtqGrid Grid;
-    };
     // A grid on the 3,000 rows of one subject, with its owner's before-open handler, shown.
-    std::unique_ptr<TBanco> Banco(int utente) {
-        auto b = std::make_unique<TBanco>();
-        b->Query.SetDatabase(&FDb);
-        b->Query.SetTransaction(&FTr);
-        b->Query.BeforeOpen = [g = &b->Grid, q = &b->Query](TFbDataSet*) {
-            if (g->RicercaInCorso()) return;
-            q->SQL = Base;
-            g->SQLIniziale() = Base;
-            g->RecuperaAspettodaStorico();
-        };
-        b->Grid.SetCodiceProgetto(534);
-        b->Grid.SetSituazione(1);
-        b->Grid.SetUtente(utente);
-        b->Grid.SetNomeTabellaQuery("ZELSCANLOGLIGHT");
+    std::unique_ptr<TGrigliaProva> Banco(int utente) {
+        auto b = GrigliaConProprietario(FDb, FTr, Base, utente);
         b->Grid.SetTabellaPiccola(true);
-        b->Grid.SetSorgenteDati(&b->Query);
         b->Grid.resize(600, 300);
         b->Grid.show();
         if (!QTest::qWaitForWindowExposed(&b->Grid)) qWarning("grid not exposed");
